@@ -1,0 +1,97 @@
+/// Alpha-beta swap: its cycles and its move.
+#include <algorithm>
+#include <iterator>
+
+#include "optimizer/GCMinimizer.h"
+#include "optimizer/move.h"
+
+namespace grainprop {
+namespace {
+
+constexpr int kUnlimitedCycles = 10000000;
+
+}  // namespace
+
+GCMinimizer::EnergyType GCMinimizer::swap(int max_cycles) {
+  EnergyType energy = 0;
+  if ((this->*m_bound_special_cases)(energy)) return energy;
+
+  energy = compute_energy();
+  printStatus1("starting alpha/beta-swap");
+  if (max_cycles == -1) max_cycles = kUnlimitedCycles;
+
+  const CycleScope scope(*this);
+  m_moves_in_cycle = m_num_labels * (m_num_labels - 1LL) / 2;
+  for (int cycle = 1; cycle <= max_cycles; ++cycle) {
+    const long long start = statusClock();
+    const EnergyType previous = std::exchange(energy, oneSwapIteration());
+    printStatus1(cycle, true, start);
+    if (energy >= previous) break;
+  }
+  return energy;
+}
+
+GCMinimizer::EnergyType GCMinimizer::oneSwapIteration() {
+  permuteLabelTable();
+  const CycleScope scope(*this);
+  for (const LabelID alpha : m_label_order) {
+    if (alpha == kNoLabel) continue;
+    for (auto beta = m_label_order.rbegin(); beta != m_label_order.rend(); ++beta) {
+      if (alpha >= *beta) continue;
+      alpha_beta_swap(alpha, *beta);
+      ++m_moves_done;
+    }
+  }
+  return compute_energy();
+}
+
+/// Finds the best labels for `active_sites` and calls `relabel(site, label)` for each.
+template <typename Relabel>
+void GCMinimizer::cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites, Relabel relabel) {
+  if (active_sites.empty()) return;
+
+  MoveScope move(*this, active_sites);
+  if (m_bound_data_swap) (this->*m_bound_data_swap)(alpha, beta, move.energy, active_sites);
+  (this->*m_bound_smooth_swap)(alpha, beta, move.energy, active_sites);
+  move.minimize();
+
+  for (VarID i = 0; i < std::ssize(active_sites); ++i) {
+    relabel(active_sites[i], move.energy.get_var(i) == 0 ? alpha : beta);
+  }
+  m_cache_stale = true;
+}
+
+/// The move over all sites of the two labels. Returns their number.
+int GCMinimizer::fullSwapMove(LabelID alpha, LabelID beta) {
+  if (m_sites_by_label.empty()) {
+    m_sites_by_label.resize(m_num_labels);
+    for (SiteID site = 0; site < m_num_sites; ++site) {
+      m_sites_by_label[m_site_labels[site]].push_back(site);
+    }
+  }
+
+  // The lists are taken out, so that a label does not hoard room for sites that it has lost.
+  const std::vector<SiteID> alpha_sites = std::exchange(m_sites_by_label[alpha], {});
+  const std::vector<SiteID> beta_sites = std::exchange(m_sites_by_label[beta], {});
+  std::vector<SiteID> active_sites(alpha_sites.size() + beta_sites.size());
+  std::ranges::merge(alpha_sites, beta_sites, active_sites.begin());
+
+  cutSwapMove(alpha, beta, active_sites, [&](SiteID site, LabelID label) {
+    m_site_labels[site] = label;
+    m_sites_by_label[label].push_back(site);
+  });
+  return static_cast<int>(active_sites.size());
+}
+
+void GCMinimizer::alpha_beta_swap(LabelID alpha_label, LabelID beta_label) {
+  assert(alpha_label >= 0 && alpha_label < m_num_labels && beta_label >= 0 &&
+         beta_label < m_num_labels);
+  if (m_label_costs) handleError("Label costs only implemented for alpha-expansion.");
+  finalizeNeighbors();
+
+  const long long start = statusClock();
+  const int num_vars = fullSwapMove(alpha_label, beta_label);
+  printStatus2(alpha_label, beta_label, num_vars, start);
+}
+
+}  // namespace grainprop
