@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "optimizer/slist.h"
+#include "optimizer/swap_shortcut.h"
 
 namespace grainprop {
 
@@ -75,7 +76,7 @@ GCMinimizer::EnergyType GCMinimizer::giveDataEnergy() {
 
 GCMinimizer::EnergyType GCMinimizer::giveSmoothEnergy() {
   finalizeNeighbors();
-  return (this->*m_bound_smooth_energy)();
+  return m_shortcut ? m_shortcut->smoothEnergy() : (this->*m_bound_smooth_energy)();
 }
 
 GCMinimizer::EnergyType GCMinimizer::giveLabelEnergy() {

@@ -162,6 +162,11 @@ class GCMinimizer {
   /// every best choice gives it that.
   void alpha_beta_swap(LabelID alpha_label, LabelID beta_label);
 
+  /// Promises that no cost or weight is negative, and that V is symmetric, 0 for equal labels and
+  /// within the limits. If the data costs are an array, `swap` then reaches the same labelling
+  /// without visiting the sites at which one of a move's labels costs `GC_MAX_ENERGYTERM` or more.
+  void assumeBoundaryCosts() { m_boundary_costs = true; }
+
   /// Runs expansion cycles while they change the energy, at most `max_cycles`. With -1 the cycles
   /// adapt: they return to the labels that succeeded until none does. Returns the energy.
   EnergyType expansion(int max_cycles = -1);
@@ -254,6 +259,7 @@ class GCMinimizer {
   struct SmoothCostFnPotts;
   void setDefaultCosts();
   bool hasSparseDataCosts() const;
+  bool hasDataCostArray() const;
   template <typename T>
   void specializeDataCostFunctor(T functor);
   template <typename T>
@@ -275,6 +281,8 @@ class GCMinimizer {
   template <typename T>
   void updateLabelingDataCosts();
   template <typename T>
+  EnergyTermType pairCost(SiteID site, SiteID other);
+  template <typename T>
   EnergyType giveSmoothEnergyInternal();
 
   // move.h
@@ -292,14 +300,15 @@ class GCMinimizer {
                         EnergyTermType e01, EnergyTermType e10, EnergyTermType e11,
                         EnergyTermType weight);
 
-  // swap_terms.h, swap.cpp
+  // swap_terms.h, swap.cpp, swap_shortcut.h
+  class SwapShortcut;
   template <typename T>
   void setupDataCostsSwap(LabelID alpha, LabelID beta, MoveEnergy& energy, Sites active_sites);
   template <typename T>
   void setupSmoothCostsSwap(LabelID alpha, LabelID beta, MoveEnergy& energy, Sites active_sites);
-  template <typename Relabel>
-  void cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites, Relabel relabel);
+  void cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites);
   int fullSwapMove(LabelID alpha, LabelID beta);
+  int shortSwapMove(LabelID alpha, LabelID beta);
 
   // expansion_terms.h, expansion.cpp
   template <typename T>
@@ -357,6 +366,9 @@ class GCMinimizer {
   /// when anything else has changed the labelling.
   std::vector<std::vector<SiteID>> m_sites_by_label;
 
+  bool m_boundary_costs = false;
+  std::unique_ptr<SwapShortcut> m_shortcut;  ///< Exists during a `swap` that can use it.
+
   /// Whether the data-cost cache, the counts and the `active` flags lag behind the labelling.
   bool m_cache_stale = true;
   std::vector<EnergyTermType> m_site_data_cost;  ///< D of each site at its label.
@@ -382,6 +394,7 @@ class GCMinimizer {
   using SwapTerms = void (GCMinimizer::*)(LabelID, LabelID, MoveEnergy&, Sites);
   using ExpansionTerms = void (GCMinimizer::*)(LabelID, MoveEnergy&, Sites);
   EnergyType (GCMinimizer::*m_bound_smooth_energy)() = nullptr;
+  EnergyTermType (GCMinimizer::*m_bound_pair_cost)(SiteID, SiteID) = nullptr;
   std::vector<SiteID> (GCMinimizer::*m_bound_query_active)(LabelID) = nullptr;
   ExpansionTerms m_bound_data_expansion = nullptr;
   ExpansionTerms m_bound_smooth_expansion = nullptr;

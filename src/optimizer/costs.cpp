@@ -21,14 +21,18 @@ void GCMinimizer::updateLabelingDataCosts() {
   }
 }
 
+/// V of two sites at their present labels.
+template <typename T>
+GCMinimizer::EnergyTermType GCMinimizer::pairCost(SiteID site, SiteID other) {
+  return smoothCosts<T>().compute(site, other, m_site_labels[site], m_site_labels[other]);
+}
+
 template <typename T>
 GCMinimizer::EnergyType GCMinimizer::giveSmoothEnergyInternal() {
-  T& costs = smoothCosts<T>();
   EnergyType energy = 0;
   for (SiteID site = 0; site < m_num_sites; ++site) {
     forEachNeighbor(site, [&](SiteID other, EnergyType weight) {
-      if (other >= site) return;
-      energy += weight * costs.compute(site, other, m_site_labels[site], m_site_labels[other]);
+      if (other < site) energy += weight * pairCost<T>(site, other);
     });
   }
   return energy;
@@ -58,6 +62,7 @@ void GCMinimizer::bindSmoothCosts(T* functor) {
   m_own_smooth_costs = std::vector<EnergyTermType>();
   m_smooth_functor = functor;
   m_bound_smooth_energy = &GCMinimizer::giveSmoothEnergyInternal<T>;
+  m_bound_pair_cost = &GCMinimizer::pairCost<T>;
   m_bound_smooth_expansion = &GCMinimizer::setupSmoothCostsExpansion<T>;
   m_bound_smooth_swap = &GCMinimizer::setupSmoothCostsSwap<T>;
 }
@@ -90,6 +95,10 @@ void GCMinimizer::setDefaultCosts() {
 
 bool GCMinimizer::hasSparseDataCosts() const {
   return m_bound_query_active == &GCMinimizer::queryActiveSitesExpansion<DataCostFnSparse>;
+}
+
+bool GCMinimizer::hasDataCostArray() const {
+  return m_bound_data_swap == &GCMinimizer::setupDataCostsSwap<DataCostFnFromArray>;
 }
 
 // Data costs ------------------------------------------------------------------------------------

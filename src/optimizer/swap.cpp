@@ -4,6 +4,7 @@
 
 #include "optimizer/GCMinimizer.h"
 #include "optimizer/move.h"
+#include "optimizer/swap_shortcut.h"
 
 namespace grainprop {
 namespace {
@@ -16,6 +17,7 @@ GCMinimizer::EnergyType GCMinimizer::swap(int max_cycles) {
   EnergyType energy = 0;
   if ((this->*m_bound_special_cases)(energy)) return energy;
 
+  if (m_boundary_costs && hasDataCostArray()) m_shortcut = std::make_unique<SwapShortcut>(*this);
   energy = compute_energy();
   printStatus1("starting alpha/beta-swap");
   if (max_cycles == -1) max_cycles = kUnlimitedCycles;
@@ -28,6 +30,7 @@ GCMinimizer::EnergyType GCMinimizer::swap(int max_cycles) {
     printStatus1(cycle, true, start);
     if (energy >= previous) break;
   }
+  m_shortcut.reset();
   return energy;
 }
 
@@ -45,29 +48,25 @@ GCMinimizer::EnergyType GCMinimizer::oneSwapIteration() {
   return compute_energy();
 }
 
-/// Finds the best labels for `active_sites` and calls `relabel(site, label)` for each.
-template <typename Relabel>
-void GCMinimizer::cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites, Relabel relabel) {
-  if (active_sites.empty()) return;
+void GCMinimizer::alpha_beta_swap(LabelID alpha_label, LabelID beta_label) {
+  assert(alpha_label >= 0 && alpha_label < m_num_labels && beta_label >= 0 &&
+         beta_label < m_num_labels);
+  if (m_label_costs) handleError("Label costs only implemented for alpha-expansion.");
+  finalizeNeighbors();
 
-  MoveScope move(*this, active_sites);
-  if (m_bound_data_swap) (this->*m_bound_data_swap)(alpha, beta, move.energy, active_sites);
-  (this->*m_bound_smooth_swap)(alpha, beta, move.energy, active_sites);
-  move.minimize();
-
-  for (VarID i = 0; i < std::ssize(active_sites); ++i) {
-    relabel(active_sites[i], move.energy.get_var(i) == 0 ? alpha : beta);
-  }
-  m_cache_stale = true;
+  const long long start = statusClock();
+  const int num_vars = m_shortcut && m_shortcut->holdsFor(alpha_label, beta_label)
+                           ? shortSwapMove(alpha_label, beta_label)
+                           : fullSwapMove(alpha_label, beta_label);
+  printStatus2(alpha_label, beta_label, num_vars, start);
 }
 
 /// The move over all sites of the two labels. Returns their number.
 int GCMinimizer::fullSwapMove(LabelID alpha, LabelID beta) {
+  const auto enlist = [&](SiteID site) { m_sites_by_label[m_site_labels[site]].push_back(site); };
   if (m_sites_by_label.empty()) {
     m_sites_by_label.resize(m_num_labels);
-    for (SiteID site = 0; site < m_num_sites; ++site) {
-      m_sites_by_label[m_site_labels[site]].push_back(site);
-    }
+    for (SiteID site = 0; site < m_num_sites; ++site) enlist(site);
   }
 
   // The lists are taken out, so that a label does not hoard room for sites that it has lost.
@@ -76,22 +75,35 @@ int GCMinimizer::fullSwapMove(LabelID alpha, LabelID beta) {
   std::vector<SiteID> active_sites(alpha_sites.size() + beta_sites.size());
   std::ranges::merge(alpha_sites, beta_sites, active_sites.begin());
 
-  cutSwapMove(alpha, beta, active_sites, [&](SiteID site, LabelID label) {
-    m_site_labels[site] = label;
-    m_sites_by_label[label].push_back(site);
-  });
+  cutSwapMove(alpha, beta, active_sites);
+  std::ranges::for_each(active_sites, enlist);
   return static_cast<int>(active_sites.size());
 }
 
-void GCMinimizer::alpha_beta_swap(LabelID alpha_label, LabelID beta_label) {
-  assert(alpha_label >= 0 && alpha_label < m_num_labels && beta_label >= 0 &&
-         beta_label < m_num_labels);
-  if (m_label_costs) handleError("Label costs only implemented for alpha-expansion.");
-  finalizeNeighbors();
+/// The same move over only the sites that it can change. Returns their number.
+int GCMinimizer::shortSwapMove(LabelID alpha, LabelID beta) {
+  const std::vector<SiteID> active_sites = m_shortcut->contestedSites(alpha, beta);
+  cutSwapMove(alpha, beta, active_sites);
+  if (!active_sites.empty()) labelingChanged();
+  return static_cast<int>(active_sites.size());
+}
 
-  const long long start = statusClock();
-  const int num_vars = fullSwapMove(alpha_label, beta_label);
-  printStatus2(alpha_label, beta_label, num_vars, start);
+/// Gives `active_sites` the best of the choices between the two labels.
+void GCMinimizer::cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites) {
+  if (active_sites.empty()) return;
+
+  MoveScope move(*this, active_sites);
+  if (m_bound_data_swap) (this->*m_bound_data_swap)(alpha, beta, move.energy, active_sites);
+  (this->*m_bound_smooth_swap)(alpha, beta, move.energy, active_sites);
+  move.minimize();
+
+  for (VarID i = 0; i < std::ssize(active_sites); ++i) {
+    const SiteID site = active_sites[i];
+    const LabelID label = move.energy.get_var(i) == 0 ? alpha : beta;
+    if (m_shortcut && label != m_site_labels[site]) m_shortcut->relabel(site, label);
+    m_site_labels[site] = label;
+  }
+  m_cache_stale = true;
 }
 
 }  // namespace grainprop

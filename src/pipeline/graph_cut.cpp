@@ -30,6 +30,7 @@ std::unique_ptr<int[]> graphCut(const int* data, const int* sites, const cv::Mat
     }
     gc.setDataCost(data);
     gc.setSmoothCost(smoothFn, &toFn);
+    gc.assumeBoundaryCosts();
 
     gc.swap(1);
 
