@@ -54,6 +54,12 @@ void GCMinimizer::whatLabel(SiteID start, SiteID count, LabelID* labels) const {
   std::copy_n(m_site_labels.begin() + start, count, labels);
 }
 
+std::vector<GCMinimizer::SiteID> GCMinimizer::sitesBehindBoundaries() const {
+  std::vector<SiteID> all(m_num_sites);
+  std::iota(all.begin(), all.end(), 0);
+  return all;
+}
+
 /// Brings the bookkeeping up to date if it is stale. A caller that has kept some of it current
 /// leaves that part out.
 void GCMinimizer::updateLabelingInfo(bool counts, bool active_flags, bool data_costs) {
@@ -76,7 +82,7 @@ GCMinimizer::EnergyType GCMinimizer::giveDataEnergy() {
 
 GCMinimizer::EnergyType GCMinimizer::giveSmoothEnergy() {
   finalizeNeighbors();
-  return m_shortcut ? m_shortcut->smoothEnergy() : (this->*m_bound_smooth_energy)();
+  return (this->*m_bound_smooth_energy)();
 }
 
 GCMinimizer::EnergyType GCMinimizer::giveLabelEnergy() {
@@ -89,6 +95,8 @@ GCMinimizer::EnergyType GCMinimizer::giveLabelEnergy() {
 }
 
 GCMinimizer::EnergyType GCMinimizer::compute_energy() {
+  if (m_shortcut) return m_shortcut->energy() + giveLabelEnergy();
+
   // Three statements, because a caller's cost functions can tell the order.
   const EnergyType data = giveDataEnergy();
   const EnergyType smooth = giveSmoothEnergy();

@@ -204,8 +204,12 @@ class GCMinimizer {
     allocate_or_report([](const char*) { handleError("Not enough memory."); }, allocate);
   }
 
+  /// Ascending sites, among them all that have a lower neighbour with another label.
+  virtual std::vector<SiteID> sitesBehindBoundaries() const;
+
   const LabelID m_num_labels;
   const SiteID m_num_sites;
+  std::vector<LabelID> m_site_labels;
   std::vector<SiteID> m_neighbor_count;  ///< Per site. Filled by the derived class.
   long long m_neighbor_total = 0;        ///< Their sum, in which a pair counts twice.
 
@@ -281,7 +285,7 @@ class GCMinimizer {
   template <typename T>
   void updateLabelingDataCosts();
   template <typename T>
-  EnergyTermType pairCost(SiteID site, SiteID other);
+  EnergyTermType smoothCost(SiteID site1, SiteID site2, LabelID label1, LabelID label2);
   template <typename T>
   EnergyType giveSmoothEnergyInternal();
 
@@ -352,7 +356,6 @@ class GCMinimizer {
   bool hasSubsetCosts() const;
   static void checkDataCost(EnergyTermType cost);
 
-  std::vector<LabelID> m_site_labels;
   std::vector<VarID> m_site_var;       ///< `kNoVariable`, but for the sites of the running move.
   std::vector<LabelID> m_label_order;  ///< The label table; `kNoLabel` is an empty slot.
   long long m_moves_done = 0;          ///< In the running cycle.
@@ -394,7 +397,7 @@ class GCMinimizer {
   using SwapTerms = void (GCMinimizer::*)(LabelID, LabelID, MoveEnergy&, Sites);
   using ExpansionTerms = void (GCMinimizer::*)(LabelID, MoveEnergy&, Sites);
   EnergyType (GCMinimizer::*m_bound_smooth_energy)() = nullptr;
-  EnergyTermType (GCMinimizer::*m_bound_pair_cost)(SiteID, SiteID) = nullptr;
+  EnergyTermType (GCMinimizer::*m_bound_smooth_cost)(SiteID, SiteID, LabelID, LabelID) = nullptr;
   std::vector<SiteID> (GCMinimizer::*m_bound_query_active)(LabelID) = nullptr;
   ExpansionTerms m_bound_data_expansion = nullptr;
   ExpansionTerms m_bound_smooth_expansion = nullptr;
@@ -423,6 +426,7 @@ class GCMinimizerGridGraph : public GCMinimizer {
   static constexpr std::size_t kMaxNeighbors = 4;
   static constexpr std::array<EnergyTermType, kMaxNeighbors> m_unit_weights = {1, 1, 1, 1};
 
+  std::vector<SiteID> sitesBehindBoundaries() const override;
   void setupNeighbData(SiteID y_begin, SiteID y_end, SiteID x_begin, SiteID x_end, SiteID count,
                        std::array<SiteID, kMaxNeighbors> offsets);
   void computeNeighborWeights(const EnergyTermType* v_weights, const EnergyTermType* h_weights);

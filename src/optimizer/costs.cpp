@@ -21,10 +21,10 @@ void GCMinimizer::updateLabelingDataCosts() {
   }
 }
 
-/// V of two sites at their present labels.
 template <typename T>
-GCMinimizer::EnergyTermType GCMinimizer::pairCost(SiteID site, SiteID other) {
-  return smoothCosts<T>().compute(site, other, m_site_labels[site], m_site_labels[other]);
+GCMinimizer::EnergyTermType GCMinimizer::smoothCost(SiteID site1, SiteID site2, LabelID label1,
+                                                    LabelID label2) {
+  return smoothCosts<T>().compute(site1, site2, label1, label2);
 }
 
 template <typename T>
@@ -32,7 +32,8 @@ GCMinimizer::EnergyType GCMinimizer::giveSmoothEnergyInternal() {
   EnergyType energy = 0;
   for (SiteID site = 0; site < m_num_sites; ++site) {
     forEachNeighbor(site, [&](SiteID other, EnergyType weight) {
-      if (other < site) energy += weight * pairCost<T>(site, other);
+      if (other >= site) return;
+      energy += weight * smoothCost<T>(site, other, m_site_labels[site], m_site_labels[other]);
     });
   }
   return energy;
@@ -62,7 +63,7 @@ void GCMinimizer::bindSmoothCosts(T* functor) {
   m_own_smooth_costs = std::vector<EnergyTermType>();
   m_smooth_functor = functor;
   m_bound_smooth_energy = &GCMinimizer::giveSmoothEnergyInternal<T>;
-  m_bound_pair_cost = &GCMinimizer::pairCost<T>;
+  m_bound_smooth_cost = &GCMinimizer::smoothCost<T>;
   m_bound_smooth_expansion = &GCMinimizer::setupSmoothCostsExpansion<T>;
   m_bound_smooth_swap = &GCMinimizer::setupSmoothCostsSwap<T>;
 }

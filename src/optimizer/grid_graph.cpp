@@ -53,6 +53,18 @@ void GCMinimizerGridGraph::giveNeighborInfo(SiteID site, SiteID& count, const Si
   weights = m_has_weights ? m_nbr_weights[site].data() : m_unit_weights.data();
 }
 
+std::vector<GCMinimizer::SiteID> GCMinimizerGridGraph::sitesBehindBoundaries() const {
+  const std::span labels(m_site_labels);
+  const SiteID width = m_grid_width;
+  std::vector<SiteID> sites;
+  for (SiteID site = 1; site < std::ssize(labels); ++site) {
+    if (site < width || labels[site] != labels[site - 1] || labels[site] != labels[site - width]) {
+      sites.push_back(SiteID{site});
+    }
+  }
+  return sites;
+}
+
 void GCMinimizerGridGraph::setSmoothCostVH(const EnergyTermType* smooth_costs,
                                            const EnergyTermType* v_weights,
                                            const EnergyTermType* h_weights) {

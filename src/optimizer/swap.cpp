@@ -83,8 +83,10 @@ int GCMinimizer::fullSwapMove(LabelID alpha, LabelID beta) {
 /// The same move over only the sites that it can change. Returns their number.
 int GCMinimizer::shortSwapMove(LabelID alpha, LabelID beta) {
   const std::vector<SiteID> active_sites = m_shortcut->contestedSites(alpha, beta);
+  if (m_shortcut->settledOnAlpha(active_sites, alpha, beta)) return 0;
+
   cutSwapMove(alpha, beta, active_sites);
-  if (!active_sites.empty()) labelingChanged();
+  m_sites_by_label.clear();
   return static_cast<int>(active_sites.size());
 }
 
@@ -100,10 +102,13 @@ void GCMinimizer::cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites) {
   for (VarID i = 0; i < std::ssize(active_sites); ++i) {
     const SiteID site = active_sites[i];
     const LabelID label = move.energy.get_var(i) == 0 ? alpha : beta;
-    if (m_shortcut && label != m_site_labels[site]) m_shortcut->relabel(site, label);
-    m_site_labels[site] = label;
+    if (!m_shortcut) {
+      m_site_labels[site] = label;
+      m_cache_stale = true;
+    } else if (label != m_site_labels[site]) {
+      m_shortcut->relabel(site, label);
+    }
   }
-  m_cache_stale = true;
 }
 
 }  // namespace grainprop

@@ -26,9 +26,15 @@ class GCMinimizer::SwapShortcut {
   /// The sites that have one of the two labels and allow both, ascending.
   std::vector<SiteID> contestedSites(LabelID alpha, LabelID beta) const;
 
+  /// Whether all `sites` have `alpha`, and no term would fall if any of them took `beta`. Changing
+  /// nothing is then a best choice, and the one that wins every tie.
+  bool settledOnAlpha(Sites sites, LabelID alpha, LabelID beta) const;
+
+  /// Changes the label of `site`, and keeps the energies and the data-cost cache current.
   void relabel(SiteID site, LabelID label);
 
-  EnergyType smoothEnergy() const { return m_smooth_energy; }
+  /// The data and smoothness energy.
+  EnergyType energy() const { return m_energy; }
 
  private:
   /// The sites from `begin` up to, but without, `end`.
@@ -38,13 +44,16 @@ class GCMinimizer::SwapShortcut {
   };
 
   void findAllowedRuns();
+  void bookSite(SiteID site, EnergyType sign);
   void bookPair(SiteID site, SiteID other, EnergyType weight);
-  void bookSite(SiteID site, int sign);
+  EnergyTermType pairCost(SiteID site, SiteID other, LabelID label) const;
 
   GCMinimizer& m_gc;
+  const DataCostFnFromArray& m_costs;
+  const std::span<LabelID> m_labels;
   std::vector<std::vector<Run>> m_allowed;  ///< Per label, ascending.
   std::vector<EnergyType> m_label_energy;   ///< Per label: the sum of the terms that touch it.
-  EnergyType m_smooth_energy = 0;
+  EnergyType m_energy = 0;
 };
 
 }  // namespace grainprop

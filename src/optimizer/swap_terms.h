@@ -23,7 +23,24 @@ void GCMinimizer::setupDataCostsSwap(LabelID alpha, LabelID beta, MoveEnergy& en
 template <typename T>
 void GCMinimizer::setupSmoothCostsSwap(LabelID alpha, LabelID beta, MoveEnergy& energy,
                                        Sites active_sites) {
-  addSmoothTerms<T>(energy, active_sites, [=](SiteID) { return std::pair(alpha, beta); });
+  if (!m_shortcut) {
+    return addSmoothTerms<T>(energy, active_sites, [=](SiteID) { return std::pair(alpha, beta); });
+  }
+
+  // Boundary costs need no checks, and one of a pair's four costs tells the others.
+  T& costs = smoothCosts<T>();
+  for (VarID i = 0; i < std::ssize(active_sites); ++i) {
+    const SiteID site = active_sites[i];
+    forEachNeighbor(site, [&](SiteID other, EnergyType weight) {
+      if (const VarID j = m_site_var[other]; j == kNoVariable) {
+        energy.add_term1(i, weight * costs.compute(site, other, alpha, m_site_labels[other]),
+                         weight * costs.compute(site, other, beta, m_site_labels[other]));
+      } else if (other < site) {
+        const EnergyType term = weight * costs.compute(site, other, alpha, beta);
+        energy.add_edge(i, j, term, term);
+      }
+    });
+  }
 }
 
 }  // namespace grainprop

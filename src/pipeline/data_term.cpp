@@ -40,13 +40,19 @@ Patch Dilation::ofRegion(const cv::Mat& labels, int label, cv::Rect box) const {
 
 Patch Dilation::ofMask(const cv::Mat& mask) const {
   const cv::Rect box = reach(cv::boundingRect(mask));
-  return dilate(box, mask(box).clone());  // On a view, OpenCV would read the pixels around it.
+  return dilate(box, mask(box));
 }
 
 Patch Dilation::dilate(cv::Rect box, const cv::Mat& mask) const {
-  Patch dilation{box, {}};
-  if (!box.empty()) cv::dilate(mask, dilation.mask, m_kernel);
-  return dilation;
+  if (box.empty()) return {};
+  // OpenCV is many times slower on the end of a row that does not fill a vector register.
+  constexpr int kVectorWidth = 32;
+  cv::Mat padded =
+      cv::Mat::zeros(box.height, static_cast<int>(cv::alignSize(box.width, kVectorWidth)), CV_8UC1);
+  mask.copyTo(padded.colRange(0, box.width));
+  cv::Mat dilation;
+  cv::dilate(padded, dilation, m_kernel);
+  return {box, dilation.colRange(0, box.width)};
 }
 
 DataTerm::DataTerm(cv::Size size, int num_labels) : m_width(size.width), m_num_labels(num_labels) {

@@ -12,9 +12,9 @@ constexpr int kDilation = 20;
 
 std::unique_ptr<int[]> deleteDataTerm(const cv::Mat& seedimg, const std::vector<int>& regions,
                                       int dilate_amount) {
-  const int num_regions = static_cast<int>(regions.size());
+  const int num_labels = static_cast<int>(regions.size()) + 1;
   const Dilation dilation(cv::MORPH_ELLIPSE, dilate_amount, seedimg.size());
-  return windowDataTerm(seedimg, num_regions, num_regions + 1, dilation).release();
+  return windowDataTerm(seedimg, windowBoxes(seedimg, regions), num_labels, dilation).release();
 }
 
 cv::Mat deleteGraphCut(const cv::Mat& img, const cv::Mat& seedimgin,

@@ -86,14 +86,17 @@ void allowInside(DataTerm& data, int label, const Patch& patch, const cv::Mat& s
   data.allow(label, {patch.box, patch.mask - selectRegion(seedimg(patch.box), kOutside)});
 }
 
-DataTerm windowDataTerm(const cv::Mat& seedimg, int num_regions, int num_labels,
-                        const Dilation& dilation) {
+std::vector<cv::Rect> windowBoxes(const cv::Mat& seedimg, const std::vector<int>& regions) {
   std::vector<cv::Rect> boxes = regionBoxes(seedimg);
-  boxes.resize(num_labels);
+  boxes.resize(regions.size() + 1);
+  return boxes;
+}
 
+DataTerm windowDataTerm(const cv::Mat& seedimg, const std::vector<cv::Rect>& boxes, int num_labels,
+                        const Dilation& dilation) {
   DataTerm data(seedimg.size(), num_labels);
   data.allow(kOutside, {cv::Rect({0, 0}, seedimg.size()), selectRegion(seedimg, kOutside)});
-  for (int label = 1; label <= num_regions; ++label) {
+  for (int label = 1; label < std::ssize(boxes); ++label) {
     allowInside(data, label, dilation.ofRegion(seedimg, label, boxes[label]), seedimg);
   }
   return data;

@@ -58,9 +58,12 @@ struct LocalWindow {
 /// Allows `label` on the pixels of `patch` that are not outside in the shifted window `seedimg`.
 void allowInside(DataTerm& data, int label, const Patch& patch, const cv::Mat& seedimg);
 
-/// The data term that keeps the outside of the shifted window `seedimg` as it is, and allows the
-/// labels 1 to `num_regions` within their dilation. Any further labels are still forbidden.
-DataTerm windowDataTerm(const cv::Mat& seedimg, int num_regions, int num_labels,
+/// The boxes of the labels 0 to k of the shifted window `seedimg` of k `regions`.
+std::vector<cv::Rect> windowBoxes(const cv::Mat& seedimg, const std::vector<int>& regions);
+
+/// The data term that keeps the outside of the shifted window `seedimg` as it is, and allows each
+/// region of its `windowBoxes` within its dilation. Any further label is still forbidden.
+DataTerm windowDataTerm(const cv::Mat& seedimg, const std::vector<cv::Rect>& boxes, int num_labels,
                         const Dilation& dilation);
 
 /// Cuts the grey window `img` from the labels `seedimg`; any two labels may meet.

@@ -18,7 +18,8 @@ std::unique_ptr<int[]> seededDataTerm(const cv::Mat& seedimg, const std::vector<
                                       const std::vector<cv::Point>& seeds, const Patch& territory,
                                       const Dilation& dilation) {
   const int new_label = newRegionLabel(regions);
-  DataTerm data = windowDataTerm(seedimg, new_label - 1, new_label + 1, dilation);
+  const std::vector<cv::Rect> boxes = windowBoxes(seedimg, regions);
+  DataTerm data = windowDataTerm(seedimg, boxes, new_label + 1, dilation);
   allowInside(data, new_label, territory, seedimg);
 
   const auto reserve = [&](cv::Point pixel, int owner) {
@@ -26,7 +27,9 @@ std::unique_ptr<int[]> seededDataTerm(const cv::Mat& seedimg, const std::vector<
       if (label != owner) data.cost(pixel, label) = kForbiddenCost;
     }
   };
-  for (int label = 1; label < new_label; ++label) reserve(regionCentroid(seedimg, label), label);
+  for (int label = 1; label < new_label; ++label) {
+    reserve(boxes[label].tl() + regionCentroid(seedimg(boxes[label]), label), label);
+  }
   for (const cv::Point seed : seeds) {
     reserve(seed, new_label);
     data.cost(seed, new_label) = 0;
@@ -38,6 +41,8 @@ NewRegions::NewRegions(const cv::Mat& seedimg, int min_size)
     : m_sizes(regionSizes(seedimg)), m_min_size(min_size), m_seedout(seedimg.clone()) {}
 
 void NewRegions::consider(const LocalWindow& window, const cv::Mat& cut) {
+  // Most seeds do not grow at all, and are not worth mapping back.
+  if (regionSize(cut, newRegionLabel(window.regions)) < m_min_size) return;
   const cv::Mat result = window.mapBack(cut);
   if (!admits(window, result)) return;
   const int new_label = static_cast<int>(m_sizes.size()) + m_count++;
