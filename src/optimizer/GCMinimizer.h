@@ -467,7 +467,7 @@ class GCMinimizerGeneralGraph : public GCMinimizer {
 
   // While pairs are collected: one list per site, which points into the entries.
   bool m_needs_finalize = true;
-  std::unique_ptr<LinkedBlockList[]> m_nbr_lists;
+  std::vector<LinkedBlockList> m_nbr_lists;
   std::deque<NeighborEntry> m_nbr_entries;
 
   // Afterwards: per site, a pointer into the caller's arrays or into the optimizer's own.

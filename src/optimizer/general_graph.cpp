@@ -20,7 +20,7 @@ void GCMinimizerGeneralGraph::setNeighbors(SiteID site1, SiteID site2, EnergyTer
   if (!m_needs_finalize) handleError(kAlreadySetUp);
 
   allocateOrRaise([&] {
-    if (!m_nbr_lists) m_nbr_lists = std::make_unique<LinkedBlockList[]>(m_num_sites);
+    if (m_nbr_lists.empty()) m_nbr_lists = std::vector<LinkedBlockList>(m_num_sites);
     m_nbr_entries.insert(m_nbr_entries.end(), {{site2, weight}, {site1, weight}});
   });
   m_nbr_lists[site1].addFront(&m_nbr_entries.end()[-2]);
@@ -50,7 +50,7 @@ void GCMinimizerGeneralGraph::finalizeNeighbors() {
     m_nbr_weight_arrays.resize(m_num_sites);
     m_neighbor_count.resize(m_num_sites);
   });
-  for (SiteID site = 0; m_nbr_lists && site < m_num_sites; ++site) storeNeighborsOf(site);
+  for (SiteID site = 0; site < std::ssize(m_nbr_lists); ++site) storeNeighborsOf(site);
   stopCollecting();
 }
 
@@ -71,7 +71,7 @@ void GCMinimizerGeneralGraph::storeNeighborsOf(SiteID site) {
 void GCMinimizerGeneralGraph::stopCollecting() {
   m_neighbor_total = std::accumulate(m_neighbor_count.begin(), m_neighbor_count.end(), 0LL);
   m_needs_finalize = false;
-  m_nbr_lists.reset();
+  m_nbr_lists = std::vector<LinkedBlockList>();
   m_nbr_entries.clear();
 }
 
