@@ -54,7 +54,7 @@ void GCMinimizer::whatLabel(SiteID start, SiteID count, LabelID* labels) const {
   std::copy_n(m_site_labels.begin() + start, count, labels);
 }
 
-std::vector<GCMinimizer::SiteID> GCMinimizer::sitesBehindBoundaries() const {
+std::vector<GCMinimizer::SiteID> GCMinimizer::allSites() const {
   std::vector<SiteID> all(m_num_sites);
   std::iota(all.begin(), all.end(), 0);
   return all;

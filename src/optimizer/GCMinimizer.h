@@ -162,9 +162,10 @@ class GCMinimizer {
   /// every best choice gives it that.
   void alpha_beta_swap(LabelID alpha_label, LabelID beta_label);
 
-  /// Promises that no cost or weight is negative, and that V is symmetric, 0 for equal labels and
-  /// within the limits. If the data costs are an array, `swap` then reaches the same labelling
-  /// without visiting the sites at which one of a move's labels costs `GC_MAX_ENERGYTERM` or more.
+  /// Promises that no cost or weight is negative or large enough for a move to refuse it, that V is
+  /// 0 for equal labels, and that neither V nor w changes when the two sites, or the two labels,
+  /// change places. If the data costs are an array, `swap` then reaches the same labelling without
+  /// visiting the sites at which one of a move's labels costs `GC_MAX_ENERGYTERM` or more.
   void assumeBoundaryCosts() { m_boundary_costs = true; }
 
   /// Runs expansion cycles while they change the energy, at most `max_cycles`. With -1 the cycles
@@ -184,6 +185,9 @@ class GCMinimizer {
   /// From level 1 every cycle prints a status line on standard output, from level 2 every move.
   void setTraceLevel(int level) { m_trace_level = level; }
 
+  /// Throws a `GCException`. It is the error function of the moves' graphs too.
+  [[noreturn]] static void handleError(const char* message);
+
   // The neighbourhood ---------------------------------------------------------------------------
 
   /// Completes the neighbourhood. Called before every use of it.
@@ -196,8 +200,6 @@ class GCMinimizer {
   /// Refuses fewer than two labels or no site.
   GCMinimizer(SiteID num_sites, LabelID num_labels);
 
-  [[noreturn]] static void handleError(const char* message);
-
   /// Runs `allocate`, and raises an error if the memory runs out.
   template <typename Allocation>
   static void allocateOrRaise(Allocation allocate) {
@@ -205,7 +207,7 @@ class GCMinimizer {
   }
 
   /// Ascending sites, among them all that have a lower neighbour with another label.
-  virtual std::vector<SiteID> sitesBehindBoundaries() const;
+  virtual std::vector<SiteID> sitesBehindBoundaries() const { return allSites(); }
 
   const LabelID m_num_labels;
   const SiteID m_num_sites;
@@ -240,6 +242,7 @@ class GCMinimizer {
     m_cache_stale = true;
     m_sites_by_label.clear();
   }
+  std::vector<SiteID> allSites() const;
   void updateLabelingInfo(bool counts = true, bool active_flags = true, bool data_costs = true);
   void permuteLabelTable();
   static void checkInterrupt();
@@ -311,6 +314,8 @@ class GCMinimizer {
   template <typename T>
   void setupSmoothCostsSwap(LabelID alpha, LabelID beta, MoveEnergy& energy, Sites active_sites);
   void cutSwapMove(LabelID alpha, LabelID beta, Sites active_sites);
+  std::vector<SiteID> delistSites(LabelID alpha, LabelID beta);
+  void enlistSites(Sites sites);
   int fullSwapMove(LabelID alpha, LabelID beta);
   int shortSwapMove(LabelID alpha, LabelID beta);
 
@@ -353,6 +358,7 @@ class GCMinimizer {
   template <typename T>
   EnergyType solveGreedy();
   EnergyType solveLabelCostsOnly();
+  void replaceLabeling(const std::vector<LabelID>& labels);
   bool hasSubsetCosts() const;
   static void checkDataCost(EnergyTermType cost);
 

@@ -120,19 +120,10 @@ template <typename T>
 GCMinimizer::EnergyType GCMinimizer::solveGreedy() {
   printStatus1("starting greedy algorithm (1 cycle only)");
   const EnergyType old_energy = compute_energy();
-  std::vector<LabelID> old_labels = m_site_labels;
-  const auto restore = [&] {
-    m_site_labels = std::move(old_labels);
-    labelingChanged();
-  };
+  const std::vector<LabelID> old_labels = m_site_labels;
 
   const long long start = statusClock();
-  try {
-    if (GreedySolver<T>(*this).run() >= old_energy) restore();
-  } catch (...) {
-    restore();
-    throw;
-  }
+  if (GreedySolver<T>(*this).run() >= old_energy) replaceLabeling(old_labels);
   const EnergyType energy = compute_energy();
   printStatus1(1, false, start);
   return energy;

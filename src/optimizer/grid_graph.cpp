@@ -1,13 +1,26 @@
 /// The neighbourhood of a 4-connected grid.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "optimizer/GCMinimizer.h"
 
 namespace grainprop {
+namespace {
+
+GCMinimizer::SiteID countSites(long long width, long long height) {
+  if (!std::in_range<GCMinimizer::SiteID>(width * height)) {
+    GCMinimizer::handleError("Number of sites must fit in 32 bits");
+  }
+  return static_cast<GCMinimizer::SiteID>(width * height);
+}
+
+}  // namespace
 
 GCMinimizerGridGraph::GCMinimizerGridGraph(SiteID width, SiteID height, LabelID num_labels)
-    : GCMinimizer(width * height, num_labels), m_grid_width(width), m_grid_height(height) {
+    : GCMinimizer(countSites(width, height), num_labels),
+      m_grid_width(width),
+      m_grid_height(height) {
   // clang-format off
   assert((width > 1) && (height > 1) && (num_labels > 1 ));
   // clang-format on

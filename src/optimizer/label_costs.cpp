@@ -38,15 +38,19 @@ void GCMinimizer::setLabelSubsetCost(const LabelID* labels, LabelID count, Energ
   if (existing) existing->cost = cost;
   if (existing || cost == 0) return;
 
+  // All is allocated before any is linked, so that running out of memory changes nothing.
   auto record = std::make_unique<LabelCost>();
   record->cost = cost;
   record->labels = subset;
+  std::vector<std::unique_ptr<LabelCostIter>> nodes(count);
+  for (auto& node : nodes) node = std::make_unique<LabelCostIter>();
+
+  for (int i = 0; i < count; ++i) {
+    nodes[i]->label_cost = record.get();
+    slist_prepend(m_label_cost_index[subset[i]], std::move(nodes[i]));
+  }
   slist_prepend(m_label_costs, std::move(record));
   ++m_num_label_costs;
-  for (const LabelID label : subset) {
-    slist_prepend(m_label_cost_index[label], std::make_unique<LabelCostIter>());
-    m_label_cost_index[label]->label_cost = m_label_costs.get();
-  }
 }
 
 void GCMinimizer::setLabelCost(const EnergyTermType* costs) {

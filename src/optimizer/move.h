@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "optimizer/GCMinimizer.h"
+#include "optimizer/swap_shortcut.h"
 
 namespace grainprop {
 
-/// Puts the move counters back when cycles end, normally or by an exception.
+/// Puts the move counters back when cycles end, normally or by an exception, and drops the shortcut
+/// when the outermost do.
 class GCMinimizer::CycleScope {
  public:
   explicit CycleScope(GCMinimizer& gc) : m_gc(gc), m_outer_moves_in_cycle(gc.m_moves_in_cycle) {}
@@ -17,6 +19,7 @@ class GCMinimizer::CycleScope {
   ~CycleScope() {
     m_gc.m_moves_in_cycle = m_outer_moves_in_cycle;
     m_gc.m_moves_done = 0;
+    if (m_outer_moves_in_cycle == 0) m_gc.m_shortcut.reset();
   }
 
  private:

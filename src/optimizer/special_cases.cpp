@@ -1,5 +1,5 @@
 /// What the special cases need that does not depend on the type of the data costs.
-#include <algorithm>
+#include <vector>
 
 #include "optimizer/GCMinimizer.h"
 
@@ -9,6 +9,11 @@ void GCMinimizer::checkDataCost(EnergyTermType cost) {
   if (cost > GC_MAX_ENERGYTERM) {
     handleError("Data cost was larger than GC_MAX_ENERGYTERM; danger of integer overflow.");
   }
+}
+
+void GCMinimizer::replaceLabeling(const std::vector<LabelID>& labels) {
+  m_site_labels = labels;
+  labelingChanged();
 }
 
 /// Whether any label cost covers more than one label.
@@ -25,8 +30,7 @@ GCMinimizer::EnergyType GCMinimizer::solveLabelCostsOnly() {
   for (LabelID label = 1; label < m_num_labels; ++label) {
     if (labelCostOf(label) < labelCostOf(best)) best = label;
   }
-  std::ranges::fill(m_site_labels, best);
-  labelingChanged();
+  replaceLabeling(std::vector(m_num_sites, best));
   return giveLabelEnergy();
 }
 

@@ -1,7 +1,6 @@
 /// Problems without neighbours, which need no cuts.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "optimizer/GCMinimizer.h"
@@ -14,16 +13,18 @@ namespace grainprop {
 template <typename T>
 bool GCMinimizer::solveSpecialCases(EnergyType& energy) {
   finalizeNeighbors();
-  if (m_neighbor_total != 0) return false;
+  if (m_neighbor_total != 0 || (m_data_functor && hasSubsetCosts())) return false;
 
-  if (!m_data_functor) {
-    energy = m_label_costs ? solveLabelCostsOnly() : 0;
-  } else if (!m_label_costs) {
-    energy = solveDataCostsOnly<T>();
-  } else if (!hasSubsetCosts()) {
-    energy = solveGreedy<T>();
-  } else {
-    return false;
+  const std::vector<LabelID> old_labels = m_site_labels;
+  try {
+    if (m_data_functor) {
+      energy = m_label_costs ? solveGreedy<T>() : solveDataCostsOnly<T>();
+    } else {
+      energy = m_label_costs ? solveLabelCostsOnly() : 0;
+    }
+  } catch (...) {
+    replaceLabeling(old_labels);
+    throw;
   }
   return true;
 }
@@ -43,8 +44,7 @@ GCMinimizer::EnergyType GCMinimizer::solveDataCostsOnly() {
     }
     checkDataCost(least);
   }
-  m_site_labels = std::move(labels);
-  labelingChanged();
+  replaceLabeling(labels);
   return giveDataEnergy();
 }
 

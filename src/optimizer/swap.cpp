@@ -17,12 +17,12 @@ GCMinimizer::EnergyType GCMinimizer::swap(int max_cycles) {
   EnergyType energy = 0;
   if ((this->*m_bound_special_cases)(energy)) return energy;
 
+  const CycleScope scope(*this);
   if (m_boundary_costs && hasDataCostArray()) m_shortcut = std::make_unique<SwapShortcut>(*this);
   energy = compute_energy();
   printStatus1("starting alpha/beta-swap");
   if (max_cycles == -1) max_cycles = kUnlimitedCycles;
 
-  const CycleScope scope(*this);
   m_moves_in_cycle = m_num_labels * (m_num_labels - 1LL) / 2;
   for (int cycle = 1; cycle <= max_cycles; ++cycle) {
     const long long start = statusClock();
@@ -30,7 +30,6 @@ GCMinimizer::EnergyType GCMinimizer::swap(int max_cycles) {
     printStatus1(cycle, true, start);
     if (energy >= previous) break;
   }
-  m_shortcut.reset();
   return energy;
 }
 
@@ -61,22 +60,28 @@ void GCMinimizer::alpha_beta_swap(LabelID alpha_label, LabelID beta_label) {
   printStatus2(alpha_label, beta_label, num_vars, start);
 }
 
-/// The move over all sites of the two labels. Returns their number.
-int GCMinimizer::fullSwapMove(LabelID alpha, LabelID beta) {
-  const auto enlist = [&](SiteID site) { m_sites_by_label[m_site_labels[site]].push_back(site); };
-  if (m_sites_by_label.empty()) {
-    m_sites_by_label.resize(m_num_labels);
-    for (SiteID site = 0; site < m_num_sites; ++site) enlist(site);
-  }
-
-  // The lists are taken out, so that a label does not hoard room for sites that it has lost.
+/// Takes the sites of the two labels out of `m_sites_by_label`, and returns them ascending.
+std::vector<GCMinimizer::SiteID> GCMinimizer::delistSites(LabelID alpha, LabelID beta) {
   const std::vector<SiteID> alpha_sites = std::exchange(m_sites_by_label[alpha], {});
   const std::vector<SiteID> beta_sites = std::exchange(m_sites_by_label[beta], {});
-  std::vector<SiteID> active_sites(alpha_sites.size() + beta_sites.size());
-  std::ranges::merge(alpha_sites, beta_sites, active_sites.begin());
+  std::vector<SiteID> sites(alpha_sites.size() + beta_sites.size());
+  std::ranges::merge(alpha_sites, beta_sites, sites.begin());
+  return sites;
+}
 
+void GCMinimizer::enlistSites(Sites sites) {
+  for (const SiteID site : sites) m_sites_by_label[m_site_labels[site]].push_back(site);
+}
+
+/// The move over all sites of the two labels. Returns their number.
+int GCMinimizer::fullSwapMove(LabelID alpha, LabelID beta) {
+  if (m_sites_by_label.empty()) {
+    m_sites_by_label.resize(m_num_labels);
+    enlistSites(allSites());
+  }
+  const std::vector<SiteID> active_sites = delistSites(alpha, beta);
   cutSwapMove(alpha, beta, active_sites);
-  std::ranges::for_each(active_sites, enlist);
+  enlistSites(active_sites);
   return static_cast<int>(active_sites.size());
 }
 
@@ -86,7 +91,7 @@ int GCMinimizer::shortSwapMove(LabelID alpha, LabelID beta) {
   if (m_shortcut->settledOnAlpha(active_sites, alpha, beta)) return 0;
 
   cutSwapMove(alpha, beta, active_sites);
-  m_sites_by_label.clear();
+  if (!m_sites_by_label.empty()) enlistSites(delistSites(alpha, beta));
   return static_cast<int>(active_sites.size());
 }
 

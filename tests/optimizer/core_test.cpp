@@ -27,6 +27,7 @@ TEST(Core, BadArgumentsAreRefused) {
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[] { GCMinimizerGridGraph(0, 1, 1); }, "Number of labels must be >= 2"},
       {[] { GCMinimizerGeneralGraph(0, 2); }, "Number of sites must be >= 1"},
+      {[] { GCMinimizerGridGraph(65537, 65537, 2); }, "Number of sites must fit in 32 bits"},
       {[&] { gc.setLabelOrder(order, 3); }, "setLabelOrder receieved too many labels"},
       {[&] { gc.setLabelOrder(order, 2); }, "Invalid label id in setLabelOrder"},
       {[&] { gc.setLabelOrder(order, -1); }, "setLabelOrder received a negative number of labels"},

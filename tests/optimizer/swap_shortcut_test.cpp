@@ -75,5 +75,14 @@ TEST(SwapShortcut, VisitsOnlyTheBandsEvenIfAnotherLabelIsInTrouble) {
   EXPECT_THAT(trace, testing::ContainsRegex("swap\\(0,2\\):[^\n]* 80 vars"));
 }
 
+TEST(SwapShortcut, DoesNotOutliveARefusedSwap) {
+  GCMinimizerGridGraph gc(2, 2, 2);
+  gc.setDataCost(0, 0, 9);
+  gc.setLabelCost(1);
+  gc.assumeBoundaryCosts();
+  EXPECT_NE(errorOf([&] { gc.swap(); }), "");
+  EXPECT_EQ(gc.expansion(), 1);
+}
+
 }  // namespace
 }  // namespace grainprop
