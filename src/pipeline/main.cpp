@@ -9,6 +9,7 @@
 #include "matutil/fail.h"
 #include "matutil/replace_file.h"
 #include "pipeline/grainprop.h"
+#include "pipeline/grey_image.h"
 #include "pipeline/options.h"
 
 namespace grainprop {
@@ -29,16 +30,6 @@ constexpr CorrectionStage kCorrectionStages[] = {
 
 std::string labelFileName(int framenum) {
   return outputpath + "labels/image" + zpnum(framenum, 4) + postfix + ".labels";
-}
-
-cv::Mat readGreyImage(const std::string& filename) {
-  try {
-    cv::Mat image = cv::imread(filename, cv::IMREAD_GRAYSCALE);
-    if (image.empty()) fail(":can't read image: ", filename);
-    return image;
-  } catch (const cv::Exception& error) {
-    fail(":can't read image: ", filename, ": ", error.err);
-  }
 }
 
 cv::Mat readSlice(int framenum) {
