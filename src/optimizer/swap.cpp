@@ -38,9 +38,10 @@ GCMinimizer::EnergyType GCMinimizer::oneSwapIteration() {
   const CycleScope scope(*this);
   for (const LabelID alpha : m_label_order) {
     if (alpha == kNoLabel) continue;
-    for (auto beta = m_label_order.rbegin(); beta != m_label_order.rend(); ++beta) {
-      if (alpha >= *beta) continue;
-      alpha_beta_swap(alpha, *beta);
+    for (LabelID slot = m_num_labels - 1; slot >= 0; --slot) {
+      const LabelID beta = m_label_order[slot];
+      if (alpha >= beta) continue;
+      alpha_beta_swap(alpha, beta);
       ++m_moves_done;
     }
   }

@@ -51,10 +51,10 @@ void NewRegions::consider(const LocalWindow& window, const cv::Mat& cut) {
 
 bool NewRegions::admits(const LocalWindow& window, const cv::Mat& result) const {
   if (regionSize(result, kNewRegion) < m_min_size) return false;
-  return std::ranges::all_of(window.regions, [&](int region) {
-    if (regionSize(result, region) < m_sizes[region] / kMaxShrinkage) return false;
+  return std::ranges::all_of(window.regions, [&](int old) {
+    if (regionSize(result, old) < m_sizes[old] / kMaxShrinkage) return false;
     // Written as "not below" so that a NaN ratio, a region that is not touched, passes.
-    return !(regionBorderCriteria(window.grey, result, kNewRegion, region) < kMinBrightBorder);
+    return !(regionBorderCriteria(window.grey, result, kNewRegion, old) < kMinBrightBorder);
   });
 }
 

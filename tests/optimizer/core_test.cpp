@@ -1,5 +1,5 @@
 #include <cstdlib>
-#include <regex>
+#include <sstream>
 
 #include <gmock/gmock.h>
 
@@ -12,13 +12,25 @@ namespace {
 /// The status lines that `run` prints, with T for each time.
 std::string traceOf(GCMinimizer& gc, int level, const std::function<void()>& run) {
   gc.setTraceLevel(level);
-  return std::regex_replace(printedBy(run), std::regex("[0-9.]+ ms"), "T ms");
+  std::string trace = printedBy(run);
+  for (std::size_t end = trace.find(" ms"); end != std::string::npos;) {
+    const std::size_t begin = trace.find_last_not_of("0123456789.", end - 1) + 1;
+    trace.replace(begin, end - begin, "T");
+    end = trace.find(" ms", begin + 2);
+  }
+  return trace;
 }
 
 /// The label of each expansion move in `trace`, and a blank for the end of each cycle.
 std::string movesIn(const std::string& trace) {
-  return std::regex_replace(trace, std::regex(R"(expansion\((\d)\)|after( )cycle)"), "$1$2",
-                            std::regex_constants::format_no_copy);
+  const std::string move = "gc>>   after expansion(";
+  std::string moves;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(move)) moves += line[move.size()];
+    if (line.starts_with("gc>> after cycle")) moves += ' ';
+  }
+  return moves;
 }
 
 TEST(Core, BadArgumentsAreRefused) {

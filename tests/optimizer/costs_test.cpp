@@ -143,18 +143,17 @@ TEST(SparseCosts, ARefusedListChangesNothing) {
   const std::string range = "Invalid site id given for sparse data cost; must be within range.";
   const std::string order = "Sparse data costs must be sorted in increasing order of SiteID";
   const struct {
-    int label;
+    int label, count;
     SparseList list;
-    int count;
     std::string error;
   } cases[] = {
-      {0, {{-1, 0}}, 1, range},
-      {0, {{0, 0}, {4, 0}}, 2, range},
-      {0, {{0, 0}, {9999, 0}}, 2, range},
-      {0, {{1, 0}, {1, 0}}, 2, order},
-      {0, {{2, 0}, {1, 0}}, 2, order},
-      {2, {}, 0, "Invalid label id given for sparse data cost; must be within range."},
-      {0, {}, -1, "The number of sparse data costs must not be negative."},
+      {0, 1, {{-1, 0}}, range},
+      {0, 2, {{0, 0}, {4, 0}}, range},
+      {0, 2, {{0, 0}, {9999, 0}}, range},
+      {0, 2, {{1, 0}, {1, 0}}, order},
+      {0, 2, {{2, 0}, {1, 0}}, order},
+      {2, 0, {}, "Invalid label id given for sparse data cost; must be within range."},
+      {0, -1, {}, "The number of sparse data costs must not be negative."},
   };
   const SparseList good = {{0, 1}, {1, 2}, {3, 4}};
   for (const auto& c : cases) {
