@@ -60,11 +60,16 @@ class IntegerReader {
 
     int value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error == std::errc::invalid_argument || stop != end) {
+    if (error == std::errc::invalid_argument || (stop != end && !mayFollowValue(*stop))) {
       refuse(excerpt() + " is not a decimal integer");
     }
     if (error == std::errc::result_out_of_range) refuse(excerpt() + " does not fit in 32 bits");
     return value;
+  }
+
+  /// What follows the last value is ignored, unless it makes the digits part of something else.
+  bool mayFollowValue(unsigned char c) const {
+    return m_index + 1 == m_count && std::isalnum(c) == 0 && c != '.';
   }
 
   std::string excerpt() const {

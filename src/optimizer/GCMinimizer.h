@@ -368,8 +368,7 @@ class GCMinimizer {
   long long m_moves_in_cycle = 0;      ///< 0 outside the cycles.
   bool m_random_order = false;
   int m_trace_level = 0;
-  EnergyType m_move_base_energy =
-      0;  ///< What the running move's terms cost if all variables are 1.
+  EnergyType m_move_base_energy = 0;  ///< The running move's energy with all variables at 1.
 
   /// The ascending sites of every label, which swap moves keep so as not to scan all sites. Empty
   /// when anything else has changed the labelling.

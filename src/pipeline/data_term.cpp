@@ -39,7 +39,10 @@ Patch Dilation::ofRegion(const cv::Mat& labels, int label, cv::Rect box) const {
 }
 
 Patch Dilation::ofMask(const cv::Mat& mask) const {
-  const cv::Rect box = reach(cv::boundingRect(mask));
+  // Given the mask itself, `cv::boundingRect` can miss pixels near the left side.
+  std::vector<cv::Point> points;
+  cv::findNonZero(mask, points);
+  const cv::Rect box = reach(cv::boundingRect(points));
   return dilate(box, mask(box));
 }
 

@@ -183,6 +183,8 @@ cv::Mat processEdges(const cv::Mat& img, const cv::Mat& seedimg) {
   for (const auto& [first, second] : regionpair) {
     spinner.advance();
     const LocalWindow window(img, seedimg, boxes, labelsOf({first, second}));
+    if (window.win.width < 2 || window.win.height < 2) continue;  // Too thin for a grid.
+
     // The window holds the whole boundary, and reaches every side that its region does.
     const std::vector<cv::Point> edge = regionEdge(window.cleared, first, second);
     const cv::Mat edgeimg = maskOf(edge, window.win.size());

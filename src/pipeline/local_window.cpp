@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <numeric>
 
 #include "matutil/fail.h"
 #include "matutil/matutil.h"
@@ -11,15 +12,16 @@
 namespace grainprop {
 
 cv::Rect getWindow(const std::vector<int>& regions, const cv::Mat& labels) {
-  return getWindow(regions, regionBoxes(labels));
+  // By their places in the list, since the labels themselves may be negative or huge.
+  std::vector<int> places(regions.size());
+  std::iota(places.begin(), places.end(), 1);
+  return getWindow(places, windowBoxes(shiftSubregion(labels, regions), regions));
 }
 
 cv::Rect getWindow(const std::vector<int>& regions, const std::vector<cv::Rect>& boxes) {
   if (regions.empty()) failOn(std::cout, "No regions to generate window");
   cv::Rect win;
-  for (const int region : regions) {
-    if (region >= 0 && region < std::ssize(boxes)) win |= boxes[region];
-  }
+  for (const int region : regions) win |= boxes[region];
   return win;
 }
 

@@ -1,4 +1,5 @@
 /// One run: reads a slice and the labels of the slice before, and writes this slice's labels.
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -96,6 +97,7 @@ void segmentSlice(const Options& options) {
 int main(int argc, char* argv[]) {
   using namespace grainprop;
   const Options options = parseOptions(argc, argv);
+  std::signal(SIGXFSZ, SIG_IGN);  // A file-size limit then fails a write, as a full disk does.
   try {
     cv::setNumThreads(0);
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);

@@ -31,6 +31,7 @@ std::unique_ptr<int[]> seededDataTerm(const cv::Mat& seedimg, const std::vector<
     reserve(boxes[label].tl() + regionCentroid(seedimg(boxes[label]), label), label);
   }
   for (const cv::Point seed : seeds) {
+    if (!seed.inside({{0, 0}, seedimg.size()})) continue;
     reserve(seed, new_label);
     data.cost(seed, new_label) = 0;
   }

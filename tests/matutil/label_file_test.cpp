@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -39,7 +40,7 @@ TEST_F(LabelFile, SeparatorsStandOnlyBetweenValues) {
 
 TEST_F(LabelFile, ReaderIgnoresLayoutAndWhatFollowsTheLastValue) {
   for (const char* variant : {"1 2 3\n4 5 6", " \n1\t2\r\n3\v4\f5  6\n", "1 2 3 4 5 6 7 junk",
-                              "+1 02 3 4 5 000000000000000000000000000000000006"}) {
+                              "1 2 3 4 5 6;", "+1 02 3 4 5 000000000000000000000000000000000006"}) {
     writeFile(file, variant);
     cv::Mat loaded;
     EXPECT_EQ(printedBy([&] { loaded = loadMat(file, 3, 2); }), "<readingMat \t" + file + "\n");
@@ -104,6 +105,7 @@ TEST_F(LabelFile, UnusableFilesEndTheProcess) {
 TEST_F(LabelFile, FullDiskLeavesTheOldFileAndNothingElse) {
   writeFile(file, "old");
   const Outcome outcome = outcomeOf([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
     limitFileSize(1000);
     writeMat(file, cv::Mat1i(100, 100, 7));
   });

@@ -42,6 +42,17 @@ TEST(DataTerm, GlobalTermEqualsADilationOfTheWholeImage) {
   }
 }
 
+TEST(DataTerm, TheDilationOfAMaskMissesNoPixel) {
+  for (int seed = 1; seed <= 2000; ++seed) {
+    cv::RNG rng(seed);
+    cv::Mat1b mask = cv::Mat1b::zeros(rng.uniform(2, 6), rng.uniform(2, 12));
+    for (int i = seed % 4; i > 0; --i)
+      mask(rng.uniform(0, mask.rows), rng.uniform(0, mask.cols)) = 1;
+    const Patch patch = Dilation(cv::MORPH_RECT, 1, mask.size()).ofMask(mask);
+    ASSERT_EQ(cv::sum(patch.mask), cv::sum(mask)) << mask;
+  }
+}
+
 TEST(DataTerm, HugeAmountsAndIndicesDoNotOverflow) {
   const auto data = deleteDataTerm(labelsFrom({"122", "220"}), {5, 6}, INT_MAX);
   EXPECT_EQ(sketchOf(allowed(data, {3, 2}, 3, 1)), (Sketch{"111", "110"}));

@@ -109,6 +109,14 @@ TEST(EdgeStage, CandidatesNeedLargeRegionsAndLongBoundaries) {
   EXPECT_EQ(candidatesIn(strips(5, 299, 301)), 3);
 }
 
+TEST(EdgeStage, PassesOverAPairThatLiesInOneRow) {
+  cv::Mat1i seedimg(2, 900, 0);
+  seedimg(cv::Rect(0, 0, 400, 1)) = 1;
+  seedimg(cv::Rect(400, 0, 500, 1)) = 2;
+  seedimg(0, 410) = seedimg(0, 420) = 1;
+  printedBy([&] { EXPECT_EQ(processEdges(sliceOf(seedimg), seedimg).size(), seedimg.size()); });
+}
+
 TEST(EdgeStage, ReportsAPixelThatNoLabelMayTake) {
   // Region 1 is a frame, whose centroid lies deep inside region 2.
   cv::Mat1i window(61, 61, 1);

@@ -66,7 +66,6 @@ void execute(std::vector<std::string> command) {
 }
 
 void limitFileSize(int bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
   setrlimit(RLIMIT_FSIZE, &limit);
 }

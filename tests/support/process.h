@@ -40,7 +40,7 @@ inline Outcome outcomeOf(const std::function<void()>& body) { return Process(bod
 /// Replaces the calling process, which should be the child of a `Process`, by a program.
 [[noreturn]] void execute(std::vector<std::string> command);
 
-/// Makes the calling process's writes fail beyond `bytes` per file, as they would on a full disk.
+/// Limits the calling process's files to `bytes`. With SIGXFSZ ignored, that acts as a full disk.
 void limitFileSize(int bytes);
 
 /// Polls `condition` until it holds; false if that takes unreasonably long.
