@@ -16,6 +16,8 @@ namespace {
 /// OpenCV takes whatever comes of a TIFF strip that fails to decompress and reports no error, so
 /// the strips are tried again here.
 bool hasDamagedStrips(const std::string& filename) {
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
   const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(filename.c_str(), "r"), TIFFClose);
   if (!tiff) return false;  // An image in another format.
 
