@@ -1,6 +1,6 @@
 /// Alpha-beta swap: its cycles and its move.
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 #include "optimizer/GCMinimizer.h"
 #include "optimizer/move.h"
