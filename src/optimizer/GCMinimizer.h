@@ -4,6 +4,9 @@
 ///       + sum over the neighbouring pairs s, t  of  w(s, t) * V(s, t, l(s), l(t))  smoothness
 ///       + sum over the label subsets in use     of  their cost                     labels
 ///
+/// A pair counts once, and V is always asked with its larger site as s, which matters where V is
+/// not symmetric. A weight w may not be negative.
+///
 /// For example, with two labels on a grid of three by two sites:
 ///
 ///     const int data[] = {0, 9,  1, 0,  9, 0,   // D(s, 0) and D(s, 1), site by site
@@ -24,7 +27,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -94,7 +97,8 @@ class GCMinimizer {
   void whatLabel(SiteID start, SiteID count, LabelID* labels) const;
 
   // Costs. A setter replaces the costs given in any other form. Arrays, functors and extra data
-  // stay the caller's and must outlive their use. -----------------------------------------------
+  // stay the caller's and must outlive their use. Costs are cached, so after changing an array in
+  // place, call its setter again. ---------------------------------------------------------------
 
   struct DataCostFunctor {
     virtual EnergyTermType compute(SiteID site, LabelID label) = 0;
@@ -133,7 +137,8 @@ class GCMinimizer {
   void setSmoothCost(SmoothCostFn fn);
   void setSmoothCost(SmoothCostFnExtra fn, void* extra);
   void setSmoothCostFunctor(SmoothCostFunctor* functor);
-  /// Sets one entry, and not its mirror image, of a table that starts as all zeros.
+  /// Sets one entry, and not its mirror image, of a table that starts as all zeros. `label1` is
+  /// that of the larger site.
   void setSmoothCost(LabelID label1, LabelID label2, EnergyTermType cost);
 
   /// Charges `cost` once if any site has one of the `count` distinct `labels`, which are copied.
@@ -288,8 +293,6 @@ class GCMinimizer {
   template <typename T>
   void updateLabelingDataCosts();
   template <typename T>
-  EnergyTermType smoothCost(SiteID site1, SiteID site2, LabelID label1, LabelID label2);
-  template <typename T>
   EnergyType giveSmoothEnergyInternal();
 
   // move.h
@@ -297,6 +300,8 @@ class GCMinimizer {
   class MoveScope;
   template <typename Visit>
   void forEachNeighbor(SiteID site, Visit visit) const;
+  template <typename T>
+  EnergyTermType smoothCost(SiteID site1, SiteID site2, LabelID label1, LabelID label2);
   template <typename T, typename Choices>
   void addSmoothTerms(MoveEnergy& energy, Sites active_sites, Choices choicesOf);
   static void checkSmoothTerm(std::initializer_list<EnergyTermType> costs, EnergyTermType weight);
@@ -453,7 +458,8 @@ class GCMinimizerGeneralGraph : public GCMinimizer {
   void setNeighbors(SiteID site1, SiteID site2, EnergyTermType weight = 1);
 
   /// Gives the whole neighbourhood, in place of any pairs named before: site s has `counts[s]`
-  /// neighbours `index_arrays[s]`, with `weight_arrays[s]`. The arrays must outlive the optimizer.
+  /// neighbours `index_arrays[s]`, with `weight_arrays[s]`. A pair is listed at both its sites,
+  /// with the same weight. The arrays must outlive the optimizer.
   void setAllNeighbors(const SiteID* counts, const SiteID* const* index_arrays,
                        const EnergyTermType* const* weight_arrays);
 
@@ -470,10 +476,11 @@ class GCMinimizerGeneralGraph : public GCMinimizer {
   void storeNeighborsOf(SiteID site);
   void stopCollecting();
 
-  // While pairs are collected: one list per site, which points into the entries.
+  // While pairs are collected: one list per site, which points into the entries. Neither may
+  // allocate while empty, or construction could fail without a `GCException`.
   bool m_needs_finalize = true;
   std::vector<LinkedBlockList> m_nbr_lists;
-  std::deque<NeighborEntry> m_nbr_entries;
+  std::list<NeighborEntry> m_nbr_entries;
 
   // Afterwards: per site, a pointer into the caller's arrays or into the optimizer's own.
   std::vector<const SiteID*> m_nbr_index_arrays;

@@ -22,12 +22,6 @@ void GCMinimizer::updateLabelingDataCosts() {
 }
 
 template <typename T>
-GCMinimizer::EnergyTermType GCMinimizer::smoothCost(SiteID site1, SiteID site2, LabelID label1,
-                                                    LabelID label2) {
-  return smoothCosts<T>().compute(site1, site2, label1, label2);
-}
-
-template <typename T>
 GCMinimizer::EnergyType GCMinimizer::giveSmoothEnergyInternal() {
   EnergyType energy = 0;
   for (SiteID site = 0; site < m_num_sites; ++site) {

@@ -1,4 +1,5 @@
 /// A neighbourhood that the caller lists.
+#include <iterator>
 #include <numeric>
 
 #include "optimizer/GCMinimizer.h"
@@ -23,7 +24,7 @@ void GCMinimizerGeneralGraph::setNeighbors(SiteID site1, SiteID site2, EnergyTer
     if (m_nbr_lists.empty()) m_nbr_lists = std::vector<LinkedBlockList>(m_num_sites);
     m_nbr_entries.insert(m_nbr_entries.end(), {{site2, weight}, {site1, weight}});
   });
-  m_nbr_lists[site1].addFront(&m_nbr_entries.end()[-2]);
+  m_nbr_lists[site1].addFront(&*std::prev(m_nbr_entries.end(), 2));
   m_nbr_lists[site2].addFront(&m_nbr_entries.back());
 }
 

@@ -8,7 +8,8 @@
 namespace grainprop {
 namespace {
 
-GCMinimizer::SiteID countSites(long long width, long long height) {
+GCMinimizer::SiteID countSites(long long width, long long height, int num_labels) {
+  if (num_labels < 2 || width * height < 1) return 0;  // The base class's complaints come first.
   if (!std::in_range<GCMinimizer::SiteID>(width * height)) {
     GCMinimizer::handleError("Number of sites must fit in 32 bits");
   }
@@ -18,7 +19,7 @@ GCMinimizer::SiteID countSites(long long width, long long height) {
 }  // namespace
 
 GCMinimizerGridGraph::GCMinimizerGridGraph(SiteID width, SiteID height, LabelID num_labels)
-    : GCMinimizer(countSites(width, height), num_labels),
+    : GCMinimizer(countSites(width, height, num_labels), num_labels),
       m_grid_width(width),
       m_grid_height(height) {
   // clang-format off

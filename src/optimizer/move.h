@@ -78,6 +78,16 @@ void GCMinimizer::forEachNeighbor(SiteID site, Visit visit) const {
   for (SiteID k = 0; k < count; ++k) visit(neighbors[k], weights[k]);
 }
 
+/// V of a pair whose sites may come in either order. It is asked with the larger site first, so
+/// that the moves and the energy agree on it even where it is not symmetric.
+template <typename T>
+GCMinimizer::EnergyTermType GCMinimizer::smoothCost(SiteID site1, SiteID site2, LabelID label1,
+                                                    LabelID label2) {
+  T& costs = smoothCosts<T>();
+  return site1 > site2 ? costs.compute(site1, site2, label1, label2)
+                       : costs.compute(site2, site1, label2, label1);
+}
+
 inline void GCMinimizer::checkSmoothTerm(std::initializer_list<EnergyTermType> costs,
                                          EnergyTermType weight) {
   constexpr const char* kCostTooLarge =
@@ -131,22 +141,21 @@ inline void GCMinimizer::addterm2_checked(MoveEnergy& energy, VarID i, VarID j, 
 /// A caller's cost function can tell the order in which it is asked, so that order is fixed.
 template <typename T, typename Choices>
 void GCMinimizer::addSmoothTerms(MoveEnergy& energy, Sites active_sites, Choices choicesOf) {
-  T& costs = smoothCosts<T>();
   for (auto i = static_cast<VarID>(active_sites.size()) - 1; i >= 0; --i) {
     const SiteID site = active_sites[i];
     forEachNeighbor(site, [&](SiteID other, EnergyTermType weight) {
       const auto [label0, label1] = choicesOf(site);
       const VarID j = m_site_var[other];
       if (j == kNoVariable) {
-        const EnergyTermType e1 = costs.compute(site, other, label1, m_site_labels[other]);
-        const EnergyTermType e0 = costs.compute(site, other, label0, m_site_labels[other]);
+        const EnergyTermType e1 = smoothCost<T>(site, other, label1, m_site_labels[other]);
+        const EnergyTermType e0 = smoothCost<T>(site, other, label0, m_site_labels[other]);
         addterm1_checked(energy, i, e0, e1, weight);
       } else if (other < site) {
         const auto [other0, other1] = choicesOf(other);
-        const EnergyTermType e11 = costs.compute(site, other, label1, other1);
-        const EnergyTermType e10 = costs.compute(site, other, label1, other0);
-        const EnergyTermType e01 = costs.compute(site, other, label0, other1);
-        const EnergyTermType e00 = costs.compute(site, other, label0, other0);
+        const EnergyTermType e11 = smoothCost<T>(site, other, label1, other1);
+        const EnergyTermType e10 = smoothCost<T>(site, other, label1, other0);
+        const EnergyTermType e01 = smoothCost<T>(site, other, label0, other1);
+        const EnergyTermType e00 = smoothCost<T>(site, other, label0, other0);
         addterm2_checked(energy, i, j, e00, e01, e10, e11, weight);
       }
     });

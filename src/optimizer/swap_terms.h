@@ -28,15 +28,14 @@ void GCMinimizer::setupSmoothCostsSwap(LabelID alpha, LabelID beta, MoveEnergy& 
   }
 
   // Boundary costs need no checks, and one of a pair's four costs tells the others.
-  T& costs = smoothCosts<T>();
   for (VarID i = 0; i < std::ssize(active_sites); ++i) {
     const SiteID site = active_sites[i];
     forEachNeighbor(site, [&](SiteID other, EnergyType weight) {
       if (const VarID j = m_site_var[other]; j == kNoVariable) {
-        energy.add_term1(i, weight * costs.compute(site, other, alpha, m_site_labels[other]),
-                         weight * costs.compute(site, other, beta, m_site_labels[other]));
+        energy.add_term1(i, weight * smoothCost<T>(site, other, alpha, m_site_labels[other]),
+                         weight * smoothCost<T>(site, other, beta, m_site_labels[other]));
       } else if (other < site) {
-        const EnergyType term = weight * costs.compute(site, other, alpha, beta);
+        const EnergyType term = weight * smoothCost<T>(site, other, alpha, beta);
         energy.add_edge(i, j, term, term);
       }
     });

@@ -38,6 +38,7 @@ TEST(Core, BadArgumentsAreRefused) {
   const int order[] = {1, 2, 0};
   const std::pair<std::function<void()>, std::string> cases[] = {
       {[] { GCMinimizerGridGraph(0, 1, 1); }, "Number of labels must be >= 2"},
+      {[] { GCMinimizerGridGraph(70000, 70000, 1); }, "Number of labels must be >= 2"},
       {[] { GCMinimizerGeneralGraph(0, 2); }, "Number of sites must be >= 1"},
       {[] { GCMinimizerGridGraph(65537, 65537, 2); }, "Number of sites must fit in 32 bits"},
       {[&] { gc.setLabelOrder(order, 3); }, "setLabelOrder receieved too many labels"},

@@ -41,7 +41,8 @@ Labeling expanded(const Problem& problem, const Labeling& labeling, int alpha) {
   return problem.energyOf(best) < problem.energyOf(labeling) ? best : labeling;
 }
 
-/// Runs `check` on problems with dense, sparse and no data costs, and prints the first that fails.
+/// Runs `check` on problems with dense, sparse and no data costs, half of them with an asymmetric
+/// V, and prints the first that fails.
 void forRandomProblems(bool label_costs,
                        const std::function<void(const Problem&, GCMinimizer&, Dice&)>& check) {
   for (int seed = 0; seed < 600 && !testing::Test::HasFailure(); ++seed) {
@@ -51,6 +52,7 @@ void forRandomProblems(bool label_costs,
     if (seed % 3 == 2) problem.data.clear();
     if (problem.sparse || dice.oneIn(4)) problem.forbidSomeLabels(dice);
     if (label_costs && dice.oneIn(2)) problem.addLabelCosts(dice);
+    if (seed % 2 == 1) problem.skewSmoothCosts(dice);
     SCOPED_TRACE(problem);
     check(problem, *problem.optimizer(), dice);
   }
@@ -131,6 +133,23 @@ TEST(Expansion, AdaptiveCyclesLowerTheEnergyAtLeastOnceIfAnyMoveCan) {
   });
 }
 
+TEST(Expansion, AdaptiveCyclesEndWithAnAsymmetricV) {
+  const int data[] = {1, 0, 0, 1};
+  GCMinimizerGeneralGraph gc(2, 2);
+  gc.setNeighbors(0, 1, 1);
+  gc.setDataCost(data);
+  gc.setSmoothCost(1, 0, 2);
+  // Single moves first, so that a fault shows as a failure and not as a hang.
+  ASSERT_TRUE(gc.alpha_expansion(1));
+  ASSERT_EQ(gc.compute_energy(), 0);
+  ASSERT_FALSE(gc.alpha_expansion(0));
+  ASSERT_FALSE(gc.alpha_expansion(1));
+
+  setLabeling(gc, {0, 0});
+  EXPECT_EQ(gc.expansion(-1), 0);
+  EXPECT_THAT(labelingOf(gc), ElementsAre(1, 0));
+}
+
 TEST(Moves, CyclesSkipTheLabelsThatTheOrderLeavesOut) {
   const std::function<long long(GCMinimizer&)> cycles[] = {
       [](GCMinimizer& gc) { return gc.swap(); },
@@ -166,9 +185,9 @@ TEST(Moves, AskForCostsInAFixedOrder) {
   setLabeling(gc, {0, 1, 2});
 
   gc.alpha_expansion(2);
-  EXPECT_EQ(std::exchange(log.text, ""), "00 11 22 02 12 1010 1012 1020 1022 1212 1222 ");
+  EXPECT_EQ(std::exchange(log.text, ""), "00 11 22 02 12 1010 1012 1020 1022 2121 2122 ");
   gc.alpha_beta_swap(0, 1);
-  EXPECT_EQ(std::exchange(log.text, ""), "01 00 11 10 1011 1010 1001 1000 1212 1202 ");
+  EXPECT_EQ(std::exchange(log.text, ""), "01 00 11 10 1011 1010 1001 1000 2121 2120 ");
   gc.compute_energy();
   EXPECT_EQ(log.text, "00 10 22 1000 2120 ");
 }

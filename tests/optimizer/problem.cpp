@@ -47,7 +47,8 @@ long long Problem::energyOf(const Labeling& labeling) const {
     energy += dataCost(site, labeling[site]);
   }
   for (const auto& [site1, site2, weight] : pairs) {
-    energy += 1LL * weight * smoothCost(labeling[site1], labeling[site2]);
+    energy += 1LL * weight *
+              smoothCost(labeling[std::max(site1, site2)], labeling[std::min(site1, site2)]);
   }
   for (const auto& [labels, cost] : subsets) {
     if (std::ranges::find_first_of(labeling, labels) != labeling.end()) energy += cost;
@@ -66,6 +67,19 @@ void Problem::addLabelCosts(Dice& dice) {
     subsets.push_back({{label}, dice.between(0, 6)});
     if (label > 0 && dice.oneIn(2)) {
       subsets.push_back({{label, dice.between(0, label - 1)}, dice.between(1, 6)});
+    }
+  }
+}
+
+void Problem::skewSmoothCosts(Dice& dice) {
+  for (int& cost : smooth) cost = cost == 0 ? 0 : dice.between(0, 5);
+  // The lengths of shortest paths obey the triangle inequality, which is all that the moves need.
+  for (int via = 0; via < num_labels; ++via) {
+    for (int a = 0; a < num_labels; ++a) {
+      for (int b = 0; b < num_labels; ++b) {
+        smooth[a * num_labels + b] =
+            std::min(smoothCost(a, b), smoothCost(a, via) + smoothCost(via, b));
+      }
     }
   }
 }

@@ -54,6 +54,8 @@ struct Problem {
 
   void forbidSomeLabels(Dice& dice);
   void addLabelCosts(Dice& dice);
+  /// Draws smoothness costs that are not symmetric, but that both moves can still cut.
+  void skewSmoothCosts(Dice& dice);
 
   /// An optimizer for this problem, which must outlive it.
   std::unique_ptr<GCMinimizerGeneralGraph> optimizer() const;

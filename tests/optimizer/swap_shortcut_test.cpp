@@ -75,6 +75,20 @@ TEST(SwapShortcut, VisitsOnlyTheBandsEvenIfAnotherLabelIsInTrouble) {
   EXPECT_THAT(trace, testing::ContainsRegex("swap\\(0,2\\):[^\n]* 80 vars"));
 }
 
+TEST(SwapShortcut, SeesAnArrayThatWasChangedInPlaceAfterAQuery) {
+  for (const bool shortcut : {false, true}) {
+    int data[] = {0, 5, 0, 5, 0, 5, 0, 5};
+    GCMinimizerGridGraph gc(2, 2, 2);
+    gc.setDataCost(data);
+    if (shortcut) gc.assumeBoundaryCosts();
+    EXPECT_EQ(gc.giveDataEnergy(), 0);
+
+    data[0] = 9;
+    EXPECT_EQ(gc.swap(1), 7);
+    EXPECT_THAT(labelingOf(gc), testing::ElementsAre(1, 0, 0, 0));
+  }
+}
+
 TEST(SwapShortcut, DoesNotOutliveARefusedSwap) {
   GCMinimizerGridGraph gc(2, 2, 2);
   gc.setDataCost(0, 0, 9);
