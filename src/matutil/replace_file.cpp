@@ -1,7 +1,9 @@
 #include "matutil/replace_file.h"
 
 #include <fcntl.h>
+#include <linux/limits.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,13 +42,27 @@ class Descriptor {
   }
 
   /// Takes over group, owner and permissions, as far as the user's rights and the file system let.
-  void takeRightsOf(const struct stat& other) const {
-    std::ignore = ::fchown(m_fd, -1, other.st_gid);
-    std::ignore = ::fchown(m_fd, other.st_uid, -1);
-    std::ignore = ::fchmod(m_fd, other.st_mode & ALLPERMS);
+  /// An access list must carry over, since without it the same permissions admit other people.
+  bool takeRightsOf(const Descriptor& other) const {
+    struct stat status {};
+    if (!other.describe(status) || !takeAccessListOf(other)) return false;
+    std::ignore = ::fchown(m_fd, -1, status.st_gid);
+    std::ignore = ::fchown(m_fd, status.st_uid, -1);
+    std::ignore = ::fchmod(m_fd, status.st_mode & ALLPERMS);
+    return true;
   }
 
  private:
+  bool takeAccessListOf(const Descriptor& other) const {
+    constexpr const char* kAttribute = "system.posix_acl_access";
+    std::string list(XATTR_SIZE_MAX, '\0');
+    const ssize_t size = ::fgetxattr(other.m_fd, kAttribute, list.data(), list.size());
+    if (size >= 0) return ::fsetxattr(m_fd, kAttribute, list.data(), size, 0) == 0;
+    if (errno != ENODATA && errno != ENOTSUP) return false;
+    std::ignore = ::fremovexattr(m_fd, kAttribute);  // A new file may inherit one from its folder.
+    return true;
+  }
+
   int m_fd;
 };
 
@@ -77,17 +93,16 @@ fs::path temporaryName(const fs::path& folder) {
   }
 }
 
-/// Writes a new file beside `filename` and renames it. `old` describes the file there, if any.
+/// Writes a new file beside `filename` and renames it. `old` is the file there, if any.
 std::optional<std::string> writeAndRename(const std::string& filename, std::string_view bytes,
-                                          const struct stat* old) {
+                                          const Descriptor* old) {
   const fs::path target = followLinks(filename);
   const fs::path folder = target.parent_path() / ".";
   const fs::path temporary = temporaryName(folder);
 
   Descriptor file(temporary, O_WRONLY | O_CREAT | O_EXCL);
   if (!file.isOpen()) return cannotOpen(filename);
-  if (old) file.takeRightsOf(*old);
-  if (!file.write(bytes) || !file.sync() || !file.close() ||
+  if ((old && !file.takeRightsOf(*old)) || !file.write(bytes) || !file.sync() || !file.close() ||
       ::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
@@ -109,7 +124,7 @@ std::optional<std::string> replaceFile(const std::string& filename, std::string_
 
   struct stat status {};
   if (!existing.describe(status)) return cannotOpen(filename);
-  if (S_ISREG(status.st_mode)) return writeAndRename(filename, bytes, &status);
+  if (S_ISREG(status.st_mode)) return writeAndRename(filename, bytes, &existing);
   if (!existing.write(bytes) || !existing.close()) return cannotWrite(filename, errno);
   return std::nullopt;
 }

@@ -1,8 +1,11 @@
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -17,6 +20,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::Pair;
+
+/// Turns a child process of root into one of nobody. False if it is still root.
+bool dropRights() {
+  constexpr uid_t kNobody = 65534;
+  return geteuid() != 0 ||
+         (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
+
+/// Whether `condition` holds in a child process, whose changes to itself do not last.
+bool holdsInAChild(const std::function<bool()>& condition) {
+  return outcomeOf([&] { std::_Exit(condition() ? EXIT_SUCCESS : EXIT_FAILURE); }).status == 0;
+}
 
 class LabelFile : public testing::Test {
  protected:
@@ -92,8 +107,6 @@ TEST_F(LabelFile, UnusableFilesEndTheProcess) {
       {[&] { writeMat(nowhere, labels); }, cannot_open},
       {[&] { writeRaw(nowhere, nullptr, 0); }, cannot_open},
       {[&] { loadMat("/", 1, 1); }, ":can't read file: /: value 1 of 1: Is a directory\n"},
-      {[&] { writeMat("/dev/full", labels); },
-       ":can't write file: /dev/full: No space left on device\n"},
   };
   for (const auto& [action, message] : cases) {
     const Outcome outcome = outcomeOf(action);
@@ -115,15 +128,16 @@ TEST_F(LabelFile, FullDiskLeavesTheOldFileAndNothingElse) {
 }
 
 TEST_F(LabelFile, ReadOnlyFileIsRefusedEvenInAWritableFolder) {
+  if (!holdsInAChild(dropRights))
+    GTEST_SKIP() << "root may write any file, and cannot become nobody here";
   writeFile(file, "old");
   fs::permissions(file, fs::perms{0444});
   fs::permissions(folder.path(), fs::perms::all);
   const Outcome outcome = outcomeOf([&] {
-    constexpr uid_t kNobody = 65534;
-    if (geteuid() != 0 || seteuid(kNobody) == 0) writeMat(file, labels);
+    if (dropRights()) writeMat(file, labels);
   });
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_THAT(outcome.err, testing::StartsWith(":can't open file: " + file + "\n"));
+  EXPECT_EQ(outcome.err, ":can't open file: " + file + "\n");
   EXPECT_EQ(readFile(file), "old");
 }
 
@@ -140,16 +154,63 @@ TEST_F(LabelFile, PermissionsComeFromTheMaskAndAreThenKept) {
   EXPECT_EQ(permissionsAfterWriting(), fs::perms{0606});
 }
 
-TEST_F(LabelFile, LinksAndDevicesAreWrittenThrough) {
+TEST_F(LabelFile, AnAccessListIsKeptAndNoneIsGained) {
+  constexpr const char* kOfFile = "system.posix_acl_access";
+  constexpr const char* kForNewFiles = "system.posix_acl_default";
+  // The kernel's form: a version, then the tag, the rights and the id of each entry.
+  constexpr unsigned char kList[] = {
+      2,  0, 0, 0,                      //
+      1,  0, 6, 0, 255, 255, 255, 255,  // user::rw-
+      2,  0, 6, 0, 210, 4,   0,   0,    // user:1234:rw-
+      4,  0, 0, 0, 255, 255, 255, 255,  // group::---
+      16, 0, 6, 0, 255, 255, 255, 255,  // mask::rw-
+      32, 0, 0, 0, 255, 255, 255, 255,  // other::---
+  };
+  const auto listAfterWriting = [&] {
+    writeMat(file, labels);
+    std::vector<unsigned char> list(2 * sizeof kList);
+    list.resize(std::max<ssize_t>(0, getxattr(file.c_str(), kOfFile, list.data(), list.size())));
+    return list;
+  };
+
+  writeFile(file, "old");
+  if (setxattr(file.c_str(), kOfFile, kList, sizeof kList, 0) != 0) {
+    GTEST_SKIP() << "cannot set an access list on " << file << ": " << std::strerror(errno);
+  }
+  EXPECT_THAT(listAfterWriting(), testing::ElementsAreArray(kList));
+
+  removexattr(file.c_str(), kOfFile);
+  ASSERT_EQ(setxattr(folder.path().c_str(), kForNewFiles, kList, sizeof kList, 0), 0);
+  EXPECT_THAT(listAfterWriting(), testing::IsEmpty());
+}
+
+TEST_F(LabelFile, LinksAreWrittenThrough) {
   const std::string link = folder / "link";
   fs::create_symlink("a.labels", link);
   writeMat(link, labels.row(0));  // The link's target does not exist yet.
   writeMat(link, labels);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(readFile(file), text);
+}
 
-  writeMat("/dev/null", labels);
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+TEST_F(LabelFile, DevicesAreWrittenThrough) {
+  // With the right to change /dev, a faulty writer would put a plain file in a device's place.
+  const auto disarm = [] { return dropRights() && eaccess("/dev", W_OK) != 0; };
+  if (!holdsInAChild(disarm)) GTEST_SKIP() << "cannot give up the right to change /dev here";
+
+  const std::pair<const char*, std::string> cases[] = {
+      {"/dev/null", ""},
+      {"/dev/full", ":can't write file: /dev/full: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = outcomeOf([&] {
+      if (!disarm()) std::abort();
+      writeMat(c.first, labels);
+    });
+    EXPECT_EQ(outcome.status, c.second.empty() ? 0 : 1);
+    EXPECT_EQ(outcome.err, c.second);
+    EXPECT_TRUE(fs::is_character_file(c.first));
+  }
 }
 
 TEST(Zpnum, PadsButNeverCuts) {

@@ -69,6 +69,7 @@ TEST(MatrixTools, PointsAlongADirectionAreTruncated) {
   EXPECT_EQ(pointDirection({20, 20}, {0, 0}, 10), cv::Point(12, 12));
   EXPECT_EQ(pointDirection({0, 0}, {10, 10}, -10), cv::Point(-7, -7));
   EXPECT_EQ(pointDirection({4, 4}, {4, 4}, 2), cv::Point(6, 4));
+  EXPECT_EQ(pointDirection({1, 5}, {1, 0}, 4), cv::Point(0, 1));  // The angle is single precision.
 }
 
 TEST(MatrixTools, FailedBoundsCheckEndsTheProcess) {
