@@ -31,6 +31,6 @@ struct PinnedStack {
   int dilate_amount;
 };
 
-inline constexpr PinnedStack kPinnedStacks[] = {{"wide-band", 8, 20}, {"narrow-band", 15, 3}};
+inline constexpr PinnedStack kPinnedStacks[] = {{"wide-band", 14, 20}, {"narrow-band", 15, 3}};
 
 }  // namespace grainprop

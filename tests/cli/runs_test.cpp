@@ -120,6 +120,21 @@ TEST(Runs, OddButUsableInputGivesTheUsualResult) {
   }
 }
 
+TEST(Runs, ANewGrainMustOutshineOneAndAHalfTimesTheTruncatedMean) {
+  cv::Mat1i seedimg(70, 70, 0);
+  seedimg.colRange(35, 70) = 1;
+  seedimg.rowRange(35, 70) = 2;
+  for (const int grey : {31, 32}) {
+    cv::Mat1b slice(70, 70, 19);
+    slice(cv::Rect(25, 25, 9, 9)) = 255;
+    slice(cv::Rect(27, 27, 5, 5)) = grey;
+    const Workspace work;
+    work.prepare(slice, seedimg, "gj");
+    EXPECT_THAT(work.run({"-d", "1"}, "grainprop-gj").out, HasSubstr("-mean: \t21.7"));
+    EXPECT_EQ(mat_max(loadMat(work.stack.labels(1, "gj"), 70, 70)), grey == 32 ? 3 : 2);
+  }
+}
+
 TEST(Runs, OffendingPixelsDoNotStopARunWithoutADisplay) {
   // Region 0 is a U, whose centroid lies deep inside region 1.
   cv::Mat1i seedimg(90, 90, 0);

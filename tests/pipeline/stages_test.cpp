@@ -93,6 +93,31 @@ TEST(SeedingStages, FindAMissingGrainIfItsBoundaryIsBright) {
   }
 }
 
+TEST(SeedingStages, EachHasItsOwnSmallestGrain) {
+  const struct {
+    Stage stage;
+    cv::Mat seedimg;
+    cv::Rect grain;  ///< Holds a seed, and is just large enough.
+  } cases[] = {
+      {processJunctions, threeSectors(), {27, 27, 5, 5}},
+      {processEdges, twoHalves(35), {29, 33, 5, 4}},
+  };
+  meanthresh = 0;
+  for (const auto& c : cases) {
+    cv::Mat1b img = sliceOf(c.seedimg);
+    img(c.grain + cv::Size(2, 2) - cv::Point(1, 1)) = kBright;
+    img(c.grain) = 1;
+    const auto areaFound = [&] {
+      cv::Mat result;
+      printedBy([&] { result = c.stage(img, c.seedimg); });
+      return cv::countNonZero(result > mat_max(c.seedimg));
+    };
+    EXPECT_EQ(areaFound(), c.grain.area());
+    img(c.grain.tl()) = kBright;
+    EXPECT_EQ(areaFound(), 0);
+  }
+}
+
 TEST(EdgeStage, CandidatesNeedLargeRegionsAndLongBoundaries) {
   const auto candidatesIn = [](const cv::Mat& seedimg) {
     const std::string printed = printedBy([&] { processEdges(sliceOf(seedimg), seedimg); });
