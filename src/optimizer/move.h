@@ -83,9 +83,11 @@ void GCMinimizer::forEachNeighbor(SiteID site, Visit visit) const {
 template <typename T>
 GCMinimizer::EnergyTermType GCMinimizer::smoothCost(SiteID site1, SiteID site2, LabelID label1,
                                                     LabelID label2) {
-  T& costs = smoothCosts<T>();
-  return site1 > site2 ? costs.compute(site1, site2, label1, label2)
-                       : costs.compute(site2, site1, label2, label1);
+  if (site1 < site2) {
+    std::swap(site1, site2);
+    std::swap(label1, label2);
+  }
+  return smoothCosts<T>().compute(site1, site2, label1, label2);
 }
 
 inline void GCMinimizer::checkSmoothTerm(std::initializer_list<EnergyTermType> costs,

@@ -47,7 +47,7 @@ TEST(JpegInTiff, IsReadUnlessTheDecoderFindsItCorrupt) {
   const struct {
     const char* what;
     std::string marker;  ///< `patch` overwrites the bytes that lie `offset` after this.
-    int offset;
+    std::size_t offset;
     std::string patch;
     bool refused;
   } cases[] = {
